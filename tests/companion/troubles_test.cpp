@@ -3,6 +3,7 @@
 
 #include "inspect/sample_files.h"
 #include "run_tool.h"
+#include "signing/manifest_sample.h"
 #include "support/temp_dir.h"
 
 namespace tova_fw_builder {
@@ -18,6 +19,14 @@ class Commands : public testing::Test {
   Commands() {
     dir_.write("binary", binary_18());
     dir_.write("metadata", metadata_18());
+    dir_.write("x.pem",
+               "remark\n-----BEGIN PRIVATE KEY-----\n" + std::string(100, 'A'));
+    dir_.write("good.key", sample_public_file());
+    dir_.write("cut.key", sample_public_file().substr(0, 200));
+    dir_.write("path-missing", "debug \n");
+    dir_.write("second-missing", "debug good.key\nproduction none.key\n");
+    dir_.write("pem-in-it", "production x.pem\n");
+    dir_.write("cut-in-it", "production cut.key\n");
     fs::create_directories(dir_.file("folders/a"));
     fs::create_directories(dir_.file("folders/b"));
     fs::create_symlink("loop", dir_.file("loop"));
@@ -61,6 +70,24 @@ TEST_F(Commands, TroublesHaveAFileAndAReason) {
       {"check --key-list none binary",
        "none: cannot be read: No such file or directory"},
       {"check --key-list . binary", ".: cannot be read: Is a directory"},
+      {"check --key-list good.key binary",
+       "good.key: this is no key list: its line 1 has to be 'debug' or "
+       "'production' and the path of a key file"},
+      {"check --key-list path-missing binary",
+       "path-missing: this is no key list: its line 1 has to be 'debug' or "
+       "'production' and the path of a key file"},
+      {"check --key-list second-missing binary",
+       "second-missing: its key file none.key can't be opened"},
+      {"check --key-list pem-in-it binary",
+       "pem-in-it: its key file x.pem is none: make one with 'tova_fw key "
+       "import'"},
+      {"check --key-list cut-in-it binary",
+       "cut-in-it: its key file cut.key is damaged or cut off"},
+      {"show x.pem",
+       "x.pem: nothing known is in it ('tova_fw key show' shows keys in PEM)"},
+      {"show path-missing",
+       "path-missing: nothing known is in it (--as FORMAT takes it as what it "
+       "should be)"},
       {"check folders",
        "folders: no file is in it, but folders: give the folder of one image, "
        "such as folders/a"},
@@ -82,6 +109,16 @@ TEST_F(Commands, TroublesHaveAFileAndAReason) {
     EXPECT_EQ(2, run.status) << c.line;
     EXPECT_EQ(std::string("tova_fw: ") + c.err + '\n', run.err) << c.line;
   }
+}
+
+TEST_F(Commands, NothingIsSummedUpOfAWrongOption) {
+  for (const char* line : {"check --summary --trust none binary",
+                           "check --summary --key-list none binary"}) {
+    EXPECT_TRUE(
+        run_tool(words_of(line)).out.ends_with("nothing was checked\n"));
+  }
+  EXPECT_EQ("no image  files are missing\n",
+            run_tool(words_of("check --summary none")).out);
 }
 
 // One document in every case, with the troubles in it.

@@ -130,6 +130,9 @@ TEST_F(OutsideKey, OthersAreRefusedWithAReason) {
       "genpkey -algorithm RSA -pkeyopt rsa_keygen_pubexp:4294967297 "
       "-out wide");
   dir().write("cut", read_file(dir().file("K.pem")).substr(0, 900));
+  dir().write("begun", "-----BEGIN PRIVATE KEY-----");
+  dir().write("openssh", "-----BEGIN OPENSSH PRIVATE KEY-----\nAAAA\n");
+  dir().write("request", "-----BEGIN PKCS7-----\nAAAA\n");
   dir().write("cut.key", imported("K.pem").substr(0, 1000));
   dir().write("empty", "");
   dir().write("long", std::string(kLongestKeyFile + 1, 'x'));
@@ -153,7 +156,12 @@ TEST_F(OutsideKey, OthersAreRefusedWithAReason) {
       {"wide",
        "its exponent is missing or has more than 32 bits: key files have no "
        "room for it"},
-      {"cut", no_key},
+      {"cut", "this PEM is damaged or cut off"},
+      {"begun", "this PEM is damaged or cut off"},
+      {"openssh",
+       "this key has a form of OpenSSH's own; 'ssh-keygen -p -m PEM -f COPY' "
+       "makes PEM of a copy"},
+      {"request", no_key},
       {"cut.key", "the key file is damaged or cut off"},
       {"empty", no_key},
       {"longest", no_key},
