@@ -131,24 +131,30 @@ TEST_F(OutsideKey, OthersAreRefusedWithAReason) {
   dir().write("cut", read_file(dir().file("K.pem")).substr(0, 900));
   dir().write("begun", "-----BEGIN PRIVATE KEY-----");
   dir().write("openssh", "-----BEGIN OPENSSH PRIVATE KEY-----\nAAAA\n");
-  dir().write("request", "-----BEGIN PKCS7-----\nAAAA\n");
+  dir().write("pkcs7", "-----BEGIN PKCS7-----\nAAAA\n");
+  openssl("req -new -key K.pem -subj /CN=x -out request");
   dir().write("cut.key", imported("K.pem").substr(0, 1000));
   dir().write("empty", "");
   dir().write("long", std::string(kLongestKeyFile + 1, 'x'));
   dir().write("longest", std::string(kLongestKeyFile, 'x'));
   const char* const no_key =
       "this is no key: neither a key file, nor PEM, nor DER";
+  const std::string another =
+      ": make one with 'openssl genpkey -algorithm RSA -pkeyopt "
+      "rsa_keygen_bits:2048 -aes256'";
   const struct {
     const char* file;
-    const char* reason;
+    std::string reason;
   } cases[] = {
       {"locked", "the passphrase doesn't open the key"},
       {"certificate",
        "a certificate is no key; take its key out of it with 'openssl x509 "
        "-pubkey -noout'"},
-      {"ec", "this is a key for EC; manifests are signed with RSA"},
-      {"ed", "this is a key for ED25519; manifests are signed with RSA"},
-      {"1024", "this is an RSA key of 1024 bits; manifests have room for 2048"},
+      {"ec", "this is a key for EC; manifests are signed with RSA" + another},
+      {"ed",
+       "this is a key for ED25519; manifests are signed with RSA" + another},
+      {"1024", "this is an RSA key of 1024 bits; manifests have room for 2048" +
+                   another},
       {"65539",
        "its exponent is 65539; manifests take 65537, or an odd one of one byte "
        "from 3 on"},
@@ -160,9 +166,12 @@ TEST_F(OutsideKey, OthersAreRefusedWithAReason) {
       {"openssh",
        "this key has a form of OpenSSH's own; 'ssh-keygen -p -m PEM -f COPY' "
        "makes PEM of a copy"},
-      {"request", no_key},
+      {"pkcs7", no_key},
+      {"request",
+       "a certificate request is no key; take its key out of it with 'openssl "
+       "req -pubkey -noout'"},
       {"cut.key", "the key file is damaged or cut off"},
-      {"empty", no_key},
+      {"empty", "is empty, and so no key"},
       {"longest", no_key},
       {"long", "is too long"},
       {"none", "cannot be read: No such file or directory"},
