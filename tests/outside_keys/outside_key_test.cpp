@@ -134,6 +134,8 @@ TEST_F(OutsideKey, OthersAreRefusedWithAReason) {
       "genpkey -algorithm RSA -pkeyopt rsa_keygen_pubexp:4294967297 "
       "-out wide");
   dir().write("cut", read_file(dir().file("K.pem")).substr(0, 900));
+  // Some kinds are computed while they are decoded: not where they are large.
+  dir().write("large", std::string(4096, '\n') + read_file(dir().file("ec")));
   dir().write("begun", "-----BEGIN PRIVATE KEY-----");
   dir().write("openssh", "-----BEGIN OPENSSH PRIVATE KEY-----\nAAAA\n");
   dir().write("pkcs7", "-----BEGIN PKCS7-----\nAAAA\n");
@@ -167,6 +169,7 @@ TEST_F(OutsideKey, OthersAreRefusedWithAReason) {
        "its exponent is missing or has more than 32 bits: key files have no "
        "room for it"},
       {"cut", "this PEM is damaged or cut off"},
+      {"large", "this PEM is damaged, cut off, or not of an RSA key"},
       {"begun", "this PEM is damaged or cut off"},
       {"openssh",
        "this key has a form of OpenSSH's own; 'ssh-keygen -p -m PEM -f COPY' "
