@@ -16,6 +16,30 @@ std::string with(std::string bytes, std::size_t offset,
   return bytes.replace(offset, put.size(), put);
 }
 
+// Under whatever name they are asked for. The lengths are those of DER.
+TEST(Recognise, PrivateKeysOfOpenssl) {
+  const std::string number = std::string("\x02\x01\x00", 3);
+  const std::string rest(200, 'x');
+  const std::pair<std::string, bool> cases[] = {
+      {"x\n-----BEGIN ENCRYPTED PRIVATE KEY-----\n", true},
+      {"-----BEGIN PUBLIC KEY-----\n", false},
+      {"\x30\x05\x02\x01\x01xx", true},
+      {"\x30\x06\x02\x01\x01xx", false},
+      {"\x30\x05\x02\x01\x02xx", false},
+      {"\x30\x81\xCB" + number + rest, true},
+      {std::string("\x30\x82\x00\xCB", 4) + number + rest, true},
+      {"\x30\x84", false},
+      {"\x30", false},
+      {"", false},
+  };
+  for (const auto& [bytes, is_private] : cases) {
+    const ByteSource source = ByteSource::of(bytes);
+    EXPECT_EQ(is_private, is_private_key(source)) << bytes;
+    EXPECT_EQ(is_private ? Format::kEmbedded : Format::kPackageDescriptor,
+              safe_format(source, Format::kPackageDescriptor));
+  }
+}
+
 // One damaged field hides no file, and no chance mark makes one.
 TEST(Recognise, DamagedAndLookingAlike) {
   const std::string zeros(3, '\0');

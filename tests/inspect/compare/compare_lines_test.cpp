@@ -52,6 +52,7 @@ TEST(CompareLines, OnlyShortTexts) {
   EXPECT_EQ("", compare(longest + "x", other));
   // What may hold a private number isn't printed.
   EXPECT_EQ("", compare("a\n(1:d256:SECRET", "a\n"));
+  EXPECT_EQ("", compare("-----BEGIN EC PRIVATE KEY-----\nMHcC", "a\n"));
 }
 
 }  // namespace
